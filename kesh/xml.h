@@ -128,6 +128,12 @@ typedef boost::shared_ptr<IParser> ParserPtr;
 // can make the recursive tree operations overflow the stack.
 const unsigned kMaxDepth = 256;
 
+// A text that declares an entity fails to parse too (with
+// XML_ERROR_ABORTED, as one nested too deep): what a text holds is then what
+// it adds to the tree, since no reference can stand for more. The predefined
+// entities (&amp; ...) and character references (&#x4E2D;) are read as
+// always, and so is a DOCTYPE that declares none.
+
 ElementPtr createElement(const String& name);
 NodePtr createData(const String& text);
 // A document whose root is a new element named rootName (none when empty).

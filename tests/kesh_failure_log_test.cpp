@@ -55,6 +55,9 @@ TEST(FailureLogTest, FailedSettingsRemovalsAndFoldersLeaveOneLineEach)
     // A key of a name too long for the system is never opened.
     const auto key = kesh::app::openRegistryKey("Software\\NorpaTest\\" + kesh::String(std::string(300, 'k').c_str()),
                                                 false);
+    // A drive letter the system does not have.
+    std::string absentDrive = "Q:\\";
+    while (absentDrive[0] < 'Z' && (GetLogicalDrives() & (1u << (absentDrive[0] - 'A')))) ++absentDrive[0];
     const struct {
         const char* what;
         std::function<bool()> call;
@@ -66,6 +69,9 @@ TEST(FailureLogTest, FailedSettingsRemovalsAndFoldersLeaveOneLineEach)
         {"remove nothing", [&] { return kesh::fs::remove(missing); }, ""},
         {"createDirectory", [&] { return kesh::fs::createDirectory(file + "\\a\\b", true); },
          std::string("[ERR ] kesh::fs::createDirectory failed (") + file.c_str() + "\\a): error "},
+        {"createDirectory on a drive not there",
+         [&] { return kesh::fs::createDirectory((absentDrive + "x\\y").c_str(), true); },
+         "[ERR ] kesh::fs::createDirectory failed (" + absentDrive + "): error "},
     };
     testsupport::LogLines log;
     for (const auto& c : cases) {

@@ -101,6 +101,8 @@ TEST(StringFormat, AnIntegerFieldTooWideGivesTheEmptyText)
 {
     // The formatter prints %q and %w as they stand, taking no argument.
     const char* wideModifier = "%wd%*d";
+    // A wide text by both signs, which the compiler's check calls redundant.
+    const char* doublyWide = "[%lS]";
     const struct {
         const char* name;
         String result;
@@ -115,6 +117,12 @@ TEST(StringFormat, AnIntegerFieldTooWideGivesTheEmptyText)
         {"%-*d of -5", String::format("%-*d|", -5, 1), 6},
         {"%.*s cuts", String::format("%.*s", 100000000, "abc"), 3},
         {"%100000s", String::format("%100000s", "abc"), 100000},
+        {"%ls", String::format("%ls", L"x"), 1},
+        {"[%S]", String::format("[%S]", L"x"), 3},
+        {"[%lS]", String::format(doublyWide, L"x"), 3},
+        {"[%10ls]", String::format("[%10ls]", L"x"), 12},
+        {"[%.*ls] of -1", String::format("[%.*ls]", -1, L"x"), 3},
+        {"[%.5ls]", String::format("[%.5ls]", L"abcdefg"), 7},
         {"%qd%*d", String::format("%qd%*d", 100000000LL, 1, 2), 0},
         {"%wd%*d", String::format(wideModifier, 100000000, 1, 2), 0},
         {"%2147483647s%2s", String::format("%2147483647s%2s", "a", "b"), 0},

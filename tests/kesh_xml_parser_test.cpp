@@ -72,7 +72,8 @@ std::vector<ErrorCase> errorCases()
         {"cut UTF-8 sequence", "<a>\xE6\x88</a>", XML_ERROR_INVALID_TOKEN},
         {"undefined entity", "<a>&nope;</a>", XML_ERROR_UNDEFINED_ENTITY},
         {"duplicate attribute", "<a k='1' k='2'/>", XML_ERROR_DUPLICATE_ATTRIBUTE},
-        {"entity amplification", billionLaughs(), XML_ERROR_AMPLIFICATION_LIMIT_BREACH},
+        {"entity amplification", billionLaughs(), XML_ERROR_ABORTED},
+        {"an entity declared", "<!DOCTYPE a [<!ENTITY e 'x'>]><a>&e;</a>", XML_ERROR_ABORTED},
         {"one level too deep", nested(kesh::xml::kMaxDepth + 1, false), XML_ERROR_ABORTED},
         {"one level too deep, empty innermost", nested(kesh::xml::kMaxDepth + 1, true), XML_ERROR_ABORTED},
         {"far too deep", nested(200000, true), XML_ERROR_ABORTED},
@@ -206,6 +207,7 @@ TEST(XmlParserTreeTest, TextRunsBecomeTrimmedNodesInDocumentOrder)
         {"<a>\t\r\n</a>", {}},
         {"<a>in\nside</a>", {"text:in\nside"}},
         {"<!DOCTYPE a><a>x</a>", {"text:x"}},
+        {"<!DOCTYPE a [<!ELEMENT a ANY>]><a>&#x4E2D;&#65;&quot;</a>", {"text:\xE4\xB8\xAD" "A\""}},
         {"<a><b>x</b><c/></a>", {"element:b", "element:c"}},
     };
     for (const TreeCase& c : cases) {

@@ -85,13 +85,12 @@ bool createDirectory(const String& path, bool recursive)
 {
     if (exists(path)) return true;
     if (recursive) {
+        // A root has no parent: one that is not there (a drive missing) is
+        // tried below as any folder, so its line has the system's reason. A
+        // parent that cannot be made has left its own line.
         const Path parent = Path(path).parent();
-        if (parent.isEmpty()) {
-            logError("kesh::fs::createDirectory", ERROR_SUCCESS, path.c_str());
+        if (!parent.isEmpty() && !exists(parent.toString()) && !createDirectory(parent.toString(), true))
             return false;
-        }
-        // A parent that cannot be made has left its own line.
-        if (!exists(parent.toString()) && !createDirectory(parent.toString(), true)) return false;
     }
     if (_wmkdir(path.toWide().get()) == 0) return true;
     logLastError("kesh::fs::createDirectory", path.c_str());

@@ -69,7 +69,10 @@ long long longestText(char conversion, const char* modifier, size_t modifierLeng
     if (wide) {
         const wchar_t* text = va_arg(walk, const wchar_t*);
         if (!text) return 6;  // "(null)"
-        return std::min<long long>(static_cast<long long>(std::wcslen(text)) * 4, static_cast<long long>(most));
+        // A precision counts bytes, each character one at the least: no
+        // more characters than that are read.
+        const long long longest = static_cast<long long>(wcsnlen(text, most)) * 4;
+        return precise ? std::min(longest, precision) : longest;
     }
     const char* text = va_arg(walk, const char*);
     if (!text) return 6;

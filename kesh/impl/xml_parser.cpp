@@ -50,6 +50,8 @@ private:
     static void XMLCALL onDoctypeEnd(void*) {}
     static void XMLCALL onNamespaceStart(void*, const XML_Char*, const XML_Char*) {}
     static void XMLCALL onNamespaceEnd(void*, const XML_Char*) {}
+    static void XMLCALL onEntityDeclaration(void* user, const XML_Char*, int, const XML_Char*, int,
+                                            const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*);
 
     std::unique_ptr<XML_ParserStruct, ExpatFree> expat_;
     DocumentPtr document_;
@@ -92,6 +94,7 @@ bool Parser::begin()
     XML_SetXmlDeclHandler(p, &Parser::onDeclaration);
     XML_SetDoctypeDeclHandler(p, &Parser::onDoctypeStart, &Parser::onDoctypeEnd);
     XML_SetNamespaceDeclHandler(p, &Parser::onNamespaceStart, &Parser::onNamespaceEnd);
+    XML_SetEntityDeclHandler(p, &Parser::onEntityDeclaration);
     return true;
 }
 
@@ -235,6 +238,18 @@ void XMLCALL Parser::onDeclaration(void* user, const XML_Char* version, const XM
     p->version_ = String(version);
     p->encoding_ = String(encoding);
     p->standalone_ = standalone;
+}
+
+// The documents read here (the servers' answers) never declare entities,
+// and in one that does each reference of a few bytes can stand for a long
+// text: expat's own limit still lets a large document grow a hundredfold.
+// Every declaration is refused, internal, external or parameter entity
+// alike, before any reference can expand it.
+void XMLCALL Parser::onEntityDeclaration(void* user, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                                         const XML_Char*, const XML_Char*, const XML_Char*)
+{
+    Parser* p = self(user);
+    if (!p->stopped_) p->stop(XML_ERROR_ABORTED);
 }
 
 }  // namespace impl
