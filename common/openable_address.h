@@ -7,18 +7,19 @@
 // http:// or https:// in any letter case; a host that is not empty (what
 // follows "//" up to the first '/', '?' or '#', without a user part up to
 // its last '@' and without a ":port"); at most kMaxOpenableAddressLength
-// characters (UTF-16 units, as the shell receives them); and none of the
-// characters that are not part of an address: spaces (U+0020, U+00A0,
-// U+1680, U+2000-U+200A, U+202F, U+205F, U+3000), the line and paragraph
-// separators (U+2028, U+2029), double quotes, C0 and C1 controls, DEL, the
-// characters that show as nothing (U+200B-U+200D, U+2060, U+FEFF, the soft
-// hyphen U+00AD) or as a blank (the fillers U+115F, U+1160, U+3164, U+FFA0),
-// and the bidirectional formatting marks (U+061C, U+200E, U+200F,
-// U+202A-U+202E, U+2066-U+2069): each makes an address read otherwise than
-// it goes. Nothing is encoded: any other address is at most shown. A
-// server must not make a program run a file or a script, pass the browser
-// arguments of its own, nor overflow what the shell copies the address
-// into.
+// characters (UTF-16 units, as the shell receives them); no double quote;
+// no code point anywhere (a proper surrogate pair taken as one) that is
+// default-ignorable or of the general categories format, separator (the
+// spaces among them), control, private use, surrogate or unassigned
+// (kRefusedCodePoints, Unicode 14.0): each shows as nothing, as a blank or
+// otherwise than it is, and makes an address read otherwise than it goes.
+// The host is ASCII letters, digits, '-' and '.', or an IPv6 literal in
+// brackets, or those mixed with letters, marks and decimal digits
+// (kHostLetters) in a name that IdnToAscii turns into ASCII letters,
+// digits, '-' and '.': no lookalike of '/' or '.' in it. Nothing is encoded: any other address is
+// at most shown. A server must not make a program run a file or a script,
+// pass the browser arguments of its own, nor overflow what the shell
+// copies the address into.
 bool IsOpenableAddress(const kesh::String& address);
 
 // The server's page addresses are a few dozen characters; the shell's

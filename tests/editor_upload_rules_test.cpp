@@ -161,6 +161,7 @@ TEST(UploadResponseRulesTest, OnlyWebAddressesWithoutControlCharactersAreOpened)
         bool openable;
     };
     const std::string site = "http://img.norpasoft.com/";
+    const auto utf16 = [](const wchar_t* text) { return std::string(kesh::String(text).c_str()); };
     const Case cases[] = {
         {"http://img.norpasoft.com/p/1", true},
         {"https://img.norpasoft.com/p/1?a=b&c=%20", true},
@@ -209,6 +210,31 @@ TEST(UploadResponseRulesTest, OnlyWebAddressesWithoutControlCharactersAreOpened)
         {site + "\ufeff", false},
         {"http://img.norpa\u00adsoft.com/", false},
         {site + "\u3164", false},
+        // The same by Unicode's classes rather than a list: default-ignorable
+        // (U+034F, U+FE0F), format (U+180E, U+2061, U+110BD, U+FFF9), private
+        // use, a lone surrogate, unassigned. UTF-16 text puts each unit of a
+        // pair in a String by itself; a proper pair is one code point.
+        {site + "a\u034fb", false},
+        {"http://img\u180e.norpasoft.com/", false},
+        {site + "\u2061", false},
+        {site + "p\ufe0f", false},
+        {site + utf16(L"\U000110BD"), false},
+        {site + "\ufff9", false},
+        {site + "\ue000", false},
+        {site + utf16(L"\xD800") + "p", false},
+        {site + "\u0378", false},
+        {site + utf16(L"\U0001F600") + "\u8bf4\u660e", true},
+        // A host of ASCII letters, digits, '-' and '.', or one that converts
+        // to such: no lookalike of '/' or '.' makes it read as another.
+        {"http://norpasoft.com\u2215evil.example/", false},
+        {"http://norpasoft.com\u2044evil.example/", false},
+        {"http://norpasoft.com\uff0fevil.example/", false},
+        {"http://norpasoft\u2024com.evil.example/", false},
+        {"http://img\u3002norpasoft.com/", false},
+        {"http://img.norpasoft.com_/", false},
+        {"http://\u4f8b\u3048.\u30c6\u30b9\u30c8/", true},
+        {"https://B\u00dcCHER.de:8443/", true},
+        {"http://[::1]:8080/", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.openable, IsOpenableAddress(c.address.c_str())) << c.address;
