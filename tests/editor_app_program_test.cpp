@@ -22,15 +22,16 @@ using testsupport::WaitFor;
 // vomla.exe with parameters, ended by the test at the latest.
 class Editor {
 public:
-    explicit Editor(const std::wstring& parameters)
+    // Started in folder (empty: the test's own current folder).
+    explicit Editor(const std::wstring& parameters, const std::wstring& folder = std::wstring())
     {
         const std::wstring program = Wide(editorapptest::BesideTestProgram("vomla.exe"));
         std::wstring commandLine = L"\"" + program + L"\" " + parameters;
         STARTUPINFOW startup = {};
         startup.cb = sizeof(startup);
         PROCESS_INFORMATION process = {};
-        started_ = CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                  &startup, &process) != FALSE;
+        started_ = CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                  folder.empty() ? nullptr : folder.c_str(), &startup, &process) != FALSE;
         if (!started_)
             return;
         process_.Attach(process.hProcess);
@@ -166,6 +167,60 @@ TEST(EditorProgramTest, WithoutAnImageTheFileOpenDialogComesUpAtOnce)
     // The dialog gone, the empty frame stays until it is closed.
     EXPECT_TRUE(WaitFor([dialog] { return !IsWindow(dialog); }, 10000, nullptr));
     EXPECT_TRUE(IsWindow(frame));
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, editor.WaitForExit(15000));
+}
+
+// The File Open dialog moves the editor's current folder as it browses:
+// the picture named relative to the folder the editor started in is still
+// the one a save writes.
+TEST(EditorProgramTest, ARelativePathStaysThePictureOfTheStartingFolder)
+{
+    editorapptest::EditorKeyGuard keyGuard;
+    editortest::TempFolder start, other;
+    {
+        GdiplusSession gdiplus;
+        editorapptest::WritePng(start.path("r.png"), 300, 200, 0x20A040, 0x20A040);
+        editorapptest::WritePng(other.path("r.png"), 300, 200, 0x3060C0, 0x3060C0);
+    }
+    const std::string startBefore = editorapptest::ReadFileBytes(start.path("r.png"));
+    const std::string otherBefore = editorapptest::ReadFileBytes(other.path("r.png"));
+    Editor editor(L"r.png -x-1 -y-1", Wide(start.path("")));
+    ASSERT_TRUE(editor.started());
+    HWND frame = editor.WaitForWindow(nullptr, 20000);
+    ASSERT_NE(nullptr, frame);
+    HWND view = GetDlgItem(frame, IDW_PANE_FIRST);
+    ASSERT_NE(nullptr, view);
+
+    // A pencil stroke across the middle, where the picture lies.
+    SendMessageW(frame, WM_COMMAND, ID_TOOL_PENCIL, 0);
+    RECT client = {};
+    GetClientRect(view, &client);
+    const int y = client.bottom / 2;
+    SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.right / 2 - 40, y));
+    SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.right / 2 + 40, y));
+    SendMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(client.right / 2 + 40, y));
+
+    // File Open browses into the other folder and is cancelled there.
+    PostMessageW(frame, WM_COMMAND, ID_FILE_OPEN, 0);
+    HWND dialog = editor.WaitForWindow(L"#32770", 20000);
+    ASSERT_NE(nullptr, dialog);
+    SetDlgItemTextW(dialog, 0x47c, Wide(other.path("")).c_str());
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitFor([dialog] { return !IsWindow(dialog); }, 10000, nullptr));
+
+    // Saved once the title has lost its mark of a modified picture.
+    PostMessageW(frame, WM_COMMAND, ID_FILE_SAVE, 0);
+    ASSERT_TRUE(WaitFor(
+        [frame] {
+            wchar_t title[128] = {};
+            GetWindowTextW(frame, title, 128);
+            return std::wstring(title).find(L'*') == std::wstring::npos;
+        },
+        10000, nullptr));
+    EXPECT_TRUE(startBefore != editorapptest::ReadFileBytes(start.path("r.png"))) << "the picture is not saved";
+    EXPECT_TRUE(otherBefore == editorapptest::ReadFileBytes(other.path("r.png"))) << "another file is replaced";
     PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, editor.WaitForExit(15000));
 }

@@ -135,6 +135,41 @@ TEST_F(StrokeHistoryTest, CounterFollowsStrokesSaveUndoAndRedo)
     EXPECT_EQ(-2, history_.Modified());
 }
 
+// Walks of new strokes (N), saves (S, as the view marks one), undos (U) and
+// redos (R) from the opened picture; after each step the picture is
+// modified (*) or the one in the file (.).
+TEST_F(StrokeHistoryTest, ModifiedExactlyWhileThePictureIsNotTheSavedOne)
+{
+    struct Walk {
+        const char* steps;
+        const char* modified;
+    };
+    const Walk walks[] = {
+        {"NSUR", "*.*."},
+        {"NSUN", "*.**"},
+        {"NSUNUR", "*.****"},
+        {"NNSUUN", "**.***"},
+        {"NNSUURN", "**.****"},
+        {"NSUNS", "*.**."},
+        {"NSUNSUR", "*.**.*."},
+        {"NSNUN", "*.*.*"},
+        {"NUNS", "*.*."},
+    };
+    for (const Walk& walk : walks) {
+        ASSERT_TRUE(history_.Reset(PatternImage()));
+        int next = 0;
+        for (int i = 0; walk.steps[i]; ++i) {
+            switch (walk.steps[i]) {
+            case 'N': ASSERT_TRUE(history_.Record(NthStroke(history_, next++))); break;
+            case 'S': history_.SetModified(0); break;
+            case 'U': ASSERT_TRUE(history_.Undo()); break;
+            default: ASSERT_TRUE(history_.Redo()); break;
+            }
+            EXPECT_EQ(walk.modified[i] == '*', history_.Modified() != 0) << walk.steps << " step " << i;
+        }
+    }
+}
+
 TEST_F(StrokeHistoryTest, PansEmptyHandlesAndStrokesWithoutPointsAreNotRecorded)
 {
     const std::vector<POINT> pan = {{1, 1}, {30, 30}};

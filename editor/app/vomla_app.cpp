@@ -7,6 +7,7 @@
 #include "editor/app/main_frame.h"
 #include "editor/resource.h"
 #include "editor/view/paint_view.h"
+#include "kesh/path.h"
 #include "ui/shell_seams.h"
 
 #include <ole2.h>
@@ -60,7 +61,10 @@ bool CvomlaApp::ReadStartPicture()
     const EditorCommandLine line = ReadEditorCommandLine(*kesh::app::getArguments(kEditorOptionSpec));
     if (line.imagePath.isEmpty())
         return true;
-    auto view = std::make_unique<CPaintView>(line.imagePath);
+    // A relative path names a file of the folder the editor starts in; a
+    // file dialog may change the current folder later, so the path is made
+    // whole now, for the title, every save and the upload.
+    auto view = std::make_unique<CPaintView>(kesh::fs::Path(line.imagePath).toString());
     POINT place = {static_cast<LONG>(line.x), static_cast<LONG>(line.y)};
     // A picture that cannot be read is told of before any window shows, and
     // another is asked for at once, with no empty frame behind the question.

@@ -34,7 +34,8 @@ protected:
 
 private:
     // Reads the picture the command line names for the frame to start with
-    // (CMainFrame::StartWith), before any window exists. False when it
+    // (CMainFrame::StartWith), before any window exists; a relative path is
+    // taken against the current folder at this moment. False when it
     // cannot be read and the user declines to choose another: the program
     // then ends without a window.
     bool ReadStartPicture();

@@ -23,10 +23,16 @@ bool StrokeHistory::Record(const PenPtr& stroke)
 {
     if (!stroke || !stroke->HasContent() || !display_.isValid())
         return false;
+    const bool dropsFileState = modified_ < 0;
     ++modified_;
     ApplyToDisplay(stroke);
     undo_.push_back(stroke);
     redo_.clear();
+    // With the file's state gone no walk of undo and redo shows it again:
+    // the counter starts above the strokes that can be undone, and undo and
+    // redo move it together with the undo list, so it never reaches 0.
+    if (dropsFileState)
+        modified_ = static_cast<int>(undo_.size()) + 1;
     if (undo_.size() > kMaxUndo) {
         const PenPtr oldest = undo_.front();
         undo_.pop_front();

@@ -11,8 +11,11 @@
 // applied in order; it is what the view shows, copies and saves. The base
 // bitmap is the image with the strokes that fell off the undo list. At most
 // kMaxUndo strokes are kept in the undo and redo lists together. The
-// modified counter is 0 for "not modified": +1 per recorded stroke and per
-// redo, -1 per undo, and whatever SetModified stores (0 after a save).
+// modified counter is 0 exactly while the display bitmap shows the file's
+// state (that of the last Reset, or of SetModified(0) after a save): +1 per
+// recorded stroke and per redo, -1 per undo. Below 0 the file's state lies
+// in the redo list; a stroke recorded then drops it for good, and the
+// counter stays away from 0 until the next SetModified(0) or Reset.
 class StrokeHistory {
 public:
     static constexpr unsigned kMaxUndo = 15;
@@ -38,7 +41,8 @@ public:
 
     // The one place a finished stroke is recorded: a stroke with content is
     // applied to the display bitmap, appended to the undo list, the redo
-    // list is emptied and the counter goes up; beyond kMaxUndo strokes the
+    // list is emptied and the counter goes up (or away from 0 for good when
+    // the redo list held the file's state); beyond kMaxUndo strokes the
     // oldest is applied to the base bitmap and dropped. False, with nothing
     // changed, for an empty handle, a stroke without content or no image.
     bool Record(const PenPtr& stroke);
