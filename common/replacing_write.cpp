@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <cwchar>
-#include <cwctype>
 
 namespace {
 
@@ -32,14 +31,15 @@ bool IsRunning(DWORD id, unsigned long long start)
     return start == 0 || StartOf(process) == start;
 }
 
-// Reads digits of base (10 or 16) from text into value; false when there is
-// none, or more than fit.
+// Reads digits of base (10 or 16) from text into value: ASCII digits, and
+// for 16 upper-case A-F (iswdigit would take other scripts' digits too).
+// False when there is none, or more than fit.
 bool ReadNumber(const wchar_t*& text, int base, unsigned long long limit, unsigned long long& value)
 {
     value = 0;
     const wchar_t* begin = text;
     for (; *text; ++text) {
-        const int digit = std::iswdigit(*text) ? *text - L'0'
+        const int digit = *text >= L'0' && *text <= L'9'                  ? *text - L'0'
                           : base == 16 && *text >= L'A' && *text <= L'F' ? *text - L'A' + 10
                                                                           : -1;
         if (digit < 0) break;

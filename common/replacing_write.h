@@ -14,9 +14,10 @@
 //
 // The staged file is named destination + ".PID.START.saving": the id of the
 // process that writes it and when that process started (its creation time,
-// 16 upper-case hex digits of FILETIME). Before it writes, a save removes
-// the staged files that earlier saves of the same destination left when
-// they were cut off (their process ended before they were done): the names
+// 16 upper-case hex digits of FILETIME); only those digits, in ASCII, make
+// such a name. Before it writes, a save removes the staged files that
+// earlier saves of the same destination left when they were cut off
+// (their process ended before they were done): the names
 // of that form whose process no longer runs (no process has that id, or
 // the one that has it started at another time), and the earlier form
 // destination + ".PID.saving" when no other process has that id. A save

@@ -240,8 +240,10 @@ TEST(ReplacingWrite, TheStagedFileOfAnEndedSaveGoesWithTheNextSave)
     };
     const std::set<std::string> running = {staged("picture.png", child.dwProcessId, start),
                                            String::format("picture.png.%lu.saving", child.dwProcessId).c_str()};
+    // Digits other than ASCII ones (fullwidth here) make no staged name.
     std::set<std::string> kept = {"picture.png", "picture.png.saving", "picture.png.old.saving",
-                                  staged("other.png", child.dwProcessId, start), *running.begin() + ".txt"};
+                                  staged("other.png", child.dwProcessId, start), *running.begin() + ".txt",
+                                  "picture.png.１２.saving"};
     // This process's id, but a process that ended before this one began.
     const std::string earlier = staged("picture.png", GetCurrentProcessId(), FILETIME{1, 0});
     for (const std::set<std::string>& names : {running, kept, std::set<std::string>{earlier}})
