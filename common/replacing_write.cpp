@@ -147,6 +147,15 @@ void RemoveEndedSavesOf(const std::wstring& folder,
 
 }  // namespace
 
+void RemoveAbandonedStagedFiles(const kesh::String& folder, const std::function<bool(const kesh::String& name)>& written)
+{
+    std::wstring path = kesh::Wide(folder);
+    if (!path.empty() && path.back() != L'\\' && path.back() != L'/') path += L'\\';
+    RemoveEndedSavesOf(path, [&](const std::wstring&, const StagedParts& parts) {
+        return written(kesh::String(parts.picture.c_str()));
+    });
+}
+
 bool WriteReplacing(const kesh::String& destination, const std::function<bool(const kesh::String& path)>& write)
 {
     const std::wstring given = kesh::Wide(destination);

@@ -33,3 +33,10 @@
 // destination at a time in a process.
 bool WriteReplacing(const kesh::String& destination, const std::function<bool(const kesh::String& path)>& write);
 
+// What WriteReplacing removes before it writes, for every name of folder
+// that written(NAME) accepts instead of one destination's: the staged files
+// (of either form) of saves cut off whose NAME is one of them. For the
+// folders a program keeps files of its own in under ever new names (each
+// capture, each upload's copy), where no later save of the same name would
+// clear what one cut off left.
+void RemoveAbandonedStagedFiles(const kesh::String& folder, const std::function<bool(const kesh::String& name)>& written);
