@@ -46,3 +46,16 @@ kesh::String FirstFreeDatedName(const char* prefix, const kesh::Time& day,
             return name;
     }
 }
+
+bool IsDatedName(const char* prefix, const kesh::String& name)
+{
+    if (!name.startsWith(prefix)) return false;
+    // yyMMdd-NNN...: a digit everywhere but at the dash.
+    const kesh::String rest = name.substr(kesh::String(prefix).length());
+    if (rest.length() < 10) return false;
+    for (unsigned i = 0; i < rest.length(); ++i) {
+        const char c = rest.c_str()[i];
+        if (i == 6 ? c != '-' : c < '0' || c > '9') return false;
+    }
+    return true;
+}

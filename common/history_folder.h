@@ -27,3 +27,7 @@ kesh::String HistorySubfolderUnder(const kesh::String& home, const char* name);
 // always starts at 1, so a number freed by a deleted file is used again.
 kesh::String FirstFreeDatedName(const char* prefix, const kesh::Time& day,
                                 const std::function<bool(const kesh::String&)>& taken);
+
+// Whether name is one that FirstFreeDatedName gives for prefix on some day:
+// prefix, six ASCII digits, "-" and three ASCII digits or more.
+bool IsDatedName(const char* prefix, const kesh::String& name);

@@ -240,8 +240,11 @@ TEST(ReplacingWrite, TheStagedFileOfAnEndedSaveGoesWithTheNextSave)
     };
     const std::set<std::string> running = {staged("picture.png", child.dwProcessId, start),
                                            String::format("picture.png.%lu.saving", child.dwProcessId).c_str()};
+    // Digits other than ASCII ones (fullwidth here) make no staged name, nor
+    // does a shorter name than the picture's where its whole staged name fits.
     std::set<std::string> kept = {"picture.png", "picture.png.saving", "picture.png.old.saving",
-                                  staged("other.png", child.dwProcessId, start), *running.begin() + ".txt"};
+                                  staged("other.png", child.dwProcessId, start), *running.begin() + ".txt",
+                                  "picture.png.１２.saving", staged("picture", GetCurrentProcessId(), FILETIME{1, 0})};
     // This process's id, but a process that ended before this one began.
     const std::string earlier = staged("picture.png", GetCurrentProcessId(), FILETIME{1, 0});
     for (const std::set<std::string>& names : {running, kept, std::set<std::string>{earlier}})
@@ -257,6 +260,24 @@ TEST(ReplacingWrite, TheStagedFileOfAnEndedSaveGoesWithTheNextSave)
         const std::vector<std::string> names = NamesIn(folder);
         EXPECT_EQ(kept, std::set<std::string>(names.begin(), names.end())) << (ended ? "ended" : "running");
     }
+}
+
+// A name near the longest a folder takes (255 characters) leaves no room
+// for the staged file's suffix: its staged name is cut to fit, and what a
+// save of it cut off left goes with the next save.
+TEST(ReplacingWrite, ANameOfTheLongestKindIsSavedInPlace)
+{
+    TempFolder folder;
+    const std::string name = std::string(246, 'n') + ".png";
+    ASSERT_TRUE(WriteAll(folder.path(name.c_str()), "old bytes"));
+    const std::string tail = String::format(".%lu.0000000000000001.saving", GetCurrentProcessId()).c_str();
+    ASSERT_TRUE(WriteAll(folder.path((name.substr(0, 255 - tail.size()) + tail).c_str()), "left"));
+    OwnedBitmap bitmap = MakeSection32(5, 3, false);
+    EXPECT_EQ(SaveImageResult::Saved, SaveBitmapAsImage(bitmap.get(), folder.path(name.c_str()), 90, kImageFormatPNG));
+    Decoded decoded;
+    EXPECT_TRUE(Decode(folder.path(name.c_str()), decoded));
+    EXPECT_EQ(5u, decoded.width);
+    EXPECT_EQ(std::vector<std::string>({name}), NamesIn(folder));
 }
 
 TEST(SaveImageRoundTrip, SavingOverAFileReplacesItWhole)

@@ -10,6 +10,7 @@
 
 #include "common/image_codecs.h"
 #include "kesh/file.h"
+#include "kesh/path.h"
 #include "kesh/registry.h"
 #include "tests/editor_app_support.h"
 #include "tests/editor_test_support.h"
@@ -239,12 +240,26 @@ TEST_F(ToolbarWindowTest, WhatACaptureCutOffLeftIsClearedByTheNextOne)
     // The name the next capture takes, freed again.
     const kesh::String path = SaveBitmapToHistory(bitmap.get());
     ASSERT_TRUE(kesh::fs::remove(path));
-    // Staged by a process of this id that ended before this one began.
-    const kesh::String staged = path + kesh::String::format(".%lu.0000000000000001.saving", GetCurrentProcessId());
-    editorapptest::WriteFileBytes(staged, "half a capture");
+    const kesh::String folder = kesh::fs::Path(path).parent().toString();
+    // Staged by a process of this id that ended before this one began: under
+    // the next capture's name, under a capture's of another day (cut off at
+    // its end), and under a name the toolbar does not write.
+    const kesh::String ended = kesh::String::format(".%lu.0000000000000001.saving", GetCurrentProcessId());
+    const struct {
+        kesh::String staged;
+        bool cleared;
+    } cases[] = {
+        {path + ended, true},
+        {folder + "\\cap000101-001.png" + ended, true},
+        {folder + "\\notes.png" + ended, false},
+    };
+    for (const auto& c : cases) editorapptest::WriteFileBytes(c.staged, "half a capture");
     EXPECT_STREQ(path.c_str(), SaveBitmapToHistory(bitmap.get()).c_str());
     EXPECT_TRUE(shell_.boxes.empty());
-    EXPECT_FALSE(kesh::fs::exists(staged));
+    for (const auto& c : cases) {
+        EXPECT_EQ(!c.cleared, kesh::fs::exists(c.staged)) << c.staged.c_str();
+        kesh::fs::remove(c.staged);
+    }
 }
 
 // An overlay that shows is ended from a timer (it runs a loop of its own).

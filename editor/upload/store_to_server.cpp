@@ -1,6 +1,7 @@
 #include "editor/upload/store_to_server.h"
 
 #include "common/image_formats.h"
+#include "common/replacing_write.h"
 #include "editor/resource.h"
 #include "editor/upload/client_id.h"
 #include "editor/upload/upload_input_dlg.h"
@@ -19,6 +20,8 @@
 
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
+
+#include <string>
 
 namespace {
 
@@ -65,6 +68,10 @@ private:
 // encoded in the chosen format. False after a failure (shown to the user).
 bool WriteTemporaryCopy(CPaintView& view, const CSaveFormatDlg& format, const kesh::String& path)
 {
+    // Every copy has a name of its own: what one cut off left (the editor
+    // ended while it was written) is cleared here, not by a later copy of
+    // that name.
+    RemoveAbandonedStagedFiles(kesh::fs::Path(path).parent().toString(), IsTemporaryUploadName);
     if (format.skipped) {
         if (kesh::fs::copy(view.GetPath(), path))
             return true;
@@ -88,6 +95,16 @@ kesh::String NewTemporaryUploadPath()
     kesh::fs::Path path(kesh::sys::getProperty("user.temp", ""));
     path.child(kesh::util::generateUuid().toHex());
     return path.toString();
+}
+
+bool IsTemporaryUploadName(const kesh::String& name)
+{
+    const std::string text(name.c_str());
+    const size_t hex = text.find_first_not_of("0123456789abcdef");
+    if (hex == std::string::npos) return text.size() == 32;
+    return hex == 32 && text[32] == '.' && text.size() > 33 &&
+           text.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ", 33) ==
+               std::string::npos;
 }
 
 void StoreToServer(CPaintView& view, const kesh::String& settingsKeyPath)

@@ -4,6 +4,7 @@
 #include "common/history_folder.h"
 #include "common/image_formats.h"
 #include "common/image_writer.h"
+#include "common/replacing_write.h"
 #include "kesh/file.h"
 #include "kesh/path.h"
 #include "kesh/property.h"
@@ -18,6 +19,10 @@ kesh::String SaveBitmapToHistory(HBITMAP bitmap)
     const kesh::String name = NextCaptureFileName(
         kesh::Time::now(), [&folder](const kesh::String& file) { return kesh::fs::exists((folder / file).toString()); });
     const kesh::String path = (folder / name).toString();
+    // Every capture has a name of its own: what one cut off left (at a day's
+    // end, say) under another name is cleared here, not by a later save of
+    // that name.
+    RemoveAbandonedStagedFiles(folder.toString(), IsCaptureFileName);
     // Staged and read back as the editor saves: a capture that cannot be
     // written whole leaves nothing in the history.
     switch (SaveBitmapAsImage(bitmap, path, 0, kImageFormatPNG)) {

@@ -9,8 +9,9 @@
 // dropped files go as they are.
 
 // Saves bitmap (device-dependent or DIB section; the caller keeps it) as
-// "capyyMMdd-NNN.png" under the first free number of the day. The file's
-// full path, or "" after a failure, which the user has been told of.
+// "capyyMMdd-NNN.png" under the first free number of the day, once the
+// staged files that captures cut off left in the folder are removed. The
+// file's full path, or "" after a failure, which the user has been told of.
 kesh::String SaveBitmapToHistory(HBITMAP bitmap);
 
 // Starts the editor beside this program on path (empty: the editor asks for

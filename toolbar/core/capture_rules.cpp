@@ -21,11 +21,26 @@ RECT ClampSelectionToScreen(const RECT& selection, int width, int height)
 
 bool IsEmptySelection(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
 
+namespace {
+
+constexpr const char* kCapturePrefix = "cap";
+constexpr const char* kCaptureExtension = ".png";
+
+}  // namespace
+
 kesh::String NextCaptureFileName(const kesh::Time& day, const std::function<bool(const kesh::String&)>& taken)
 {
-    const char* extension = ".png";
-    return FirstFreeDatedName("cap", day, [&](const kesh::String& name) { return taken(name + extension); }) +
-           extension;
+    return FirstFreeDatedName(kCapturePrefix, day,
+                              [&](const kesh::String& name) { return taken(name + kCaptureExtension); }) +
+           kCaptureExtension;
+}
+
+bool IsCaptureFileName(const kesh::String& name)
+{
+    const kesh::String extension(kCaptureExtension);
+    return name.length() > extension.length() &&
+           name.substr(name.length() - extension.length()).compare(kCaptureExtension) == 0 &&
+           IsDatedName(kCapturePrefix, name.left(name.length() - extension.length()));
 }
 
 kesh::String EditorProgramPath(const kesh::String& toolbarProgram)

@@ -31,5 +31,8 @@ constexpr const char* kCaptureFolderName = "Capture";
 // file taken(name) says is free, ".png".
 kesh::String NextCaptureFileName(const kesh::Time& day, const std::function<bool(const kesh::String&)>& taken);
 
+// Whether name is one NextCaptureFileName gives on some day.
+bool IsCaptureFileName(const kesh::String& name);
+
 // The editor program beside the toolbar's own program file.
 kesh::String EditorProgramPath(const kesh::String& toolbarProgram);
