@@ -2,6 +2,7 @@
 
 #include "common/image_formats.h"
 #include "common/replacing_write.h"
+#include "editor/io/image_file_copy.h"
 #include "editor/resource.h"
 #include "editor/upload/client_id.h"
 #include "editor/upload/upload_input_dlg.h"
@@ -73,7 +74,10 @@ bool WriteTemporaryCopy(CPaintView& view, const CSaveFormatDlg& format, const ke
     // that name.
     RemoveAbandonedStagedFiles(kesh::fs::Path(path).parent().toString(), IsTemporaryUploadName);
     if (format.skipped) {
-        if (kesh::fs::copy(view.GetPath(), path))
+        // Staged as a save is, so that a copy cut off leaves only a staged
+        // file, which the next copy clears, never a part of the picture
+        // under a name of its own.
+        if (CopyImageFile(view.GetPath(), path))
             return true;
         ui::AppMessageBox(IDS_SAVE_FAILED, MB_OK | MB_ICONERROR);
         return false;
@@ -100,11 +104,7 @@ kesh::String NewTemporaryUploadPath()
 bool IsTemporaryUploadName(const kesh::String& name)
 {
     const std::string text(name.c_str());
-    const size_t hex = text.find_first_not_of("0123456789abcdef");
-    if (hex == std::string::npos) return text.size() == 32;
-    return hex == 32 && text[32] == '.' && text.size() > 33 &&
-           text.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ", 33) ==
-               std::string::npos;
+    return text.size() == 32 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 void StoreToServer(CPaintView& view, const kesh::String& settingsKeyPath)

@@ -19,6 +19,5 @@ void StoreToServer(CPaintView& view, const kesh::String& settingsKeyPath);
 kesh::String NewTemporaryUploadPath();
 
 // Whether name is the name of such a copy: 32 lower-case hexadecimal
-// characters, with or without an extension (a dot, then ASCII letters and
-// digits).
+// characters.
 bool IsTemporaryUploadName(const kesh::String& name);
