@@ -192,37 +192,93 @@ SIZE jpegSize(ByteSource& in)
     }
 }
 
-// The first image file directory's width and length tags, each a SHORT or
-// a LONG in the file's byte order, and its tile's: the decoder lays out a
-// whole tile at a time, so a tile larger than the picture counts as what
-// the file declares (a tile of 65536 x 65536 on a picture of 8 x 8 makes
-// the platform's decoder read past the buffer it sized for the tile).
+// size bytes from p on as one number in a TIFF's byte order.
+std::uint64_t tiffNumber(const std::uint8_t* p, int size, bool bigEndian)
+{
+    std::uint64_t n = 0;
+    for (int i = 0; i < size; ++i) n = n << 8 | p[bigEndian ? i : size - 1 - i];
+    return n;
+}
+
+// The bytes of one value of an integer type, as the platform's TIFF decoder
+// reads the size and tile tags: any but IFD8; 0 for another type.
+int tiffIntegerSize(std::uint64_t type)
+{
+    switch (type) {
+    case 1: case 6: return 1;    // BYTE, SBYTE
+    case 3: case 8: return 2;    // SHORT, SSHORT
+    case 4: case 9: return 4;    // LONG, SLONG
+    case 16: case 17: return 8;  // LONG8, SLONG8
+    default: return 0;
+    }
+}
+
+// The one value of a directory entry, as the decoder reads those tags: in
+// the entry or, 8 bytes long, where it points; false for another type, a
+// count other than 1, a value past the end, negative or beyond 32 bits,
+// all of which the decoder refuses too.
+bool tiffValue(ByteSource& in, bool bigEndian, const std::uint8_t* entry, std::uint32_t& value)
+{
+    const std::uint64_t type = tiffNumber(entry + 2, 2, bigEndian);
+    const int size = tiffIntegerSize(type);
+    if (size == 0 || tiffNumber(entry + 4, 4, bigEndian) != 1) return false;
+    std::uint8_t bytes[8];
+    if (size <= 4) {
+        std::memcpy(bytes, entry + 8, static_cast<size_t>(size));
+    } else {
+        const std::uint64_t next = in.position();
+        in.seek(tiffNumber(entry + 8, 4, bigEndian));
+        const bool read = in.read(bytes, sizeof bytes);
+        in.seek(next);
+        if (!read) return false;
+    }
+    const std::uint64_t n = tiffNumber(bytes, size, bigEndian);
+    const bool isSigned = type == 6 || type == 8 || type == 9 || type == 17;
+    if ((isSigned && n >> (8 * size - 1) != 0) || n > UINT32_MAX) return false;
+    value = static_cast<std::uint32_t>(n);
+    return true;
+}
+
+// The first image file directory's width and length, and its tile's. The
+// decoder lays out a whole tile at a time (else a strip, at most the
+// picture): a tile larger than the picture counts as what the file declares
+// (a tile of 65536 x 65536 on a picture of 8 x 8 makes the decoder read past
+// the buffer it sized for the tile), and one whose bytes, a row or the
+// whole, do not fit the 32 bits the decoder counts them in is refused, at 8
+// bytes a pixel (16-bit RGBA, the widest it is asked to copy: its float
+// pixels GDI+ cannot convert). So is a directory the decoder would read
+// otherwise than here: a tag given twice (it takes the first), a tile with
+// one side given (it takes the other from elsewhere).
 SIZE tiffSize(ByteSource& in, bool bigEndian)
 {
-    auto u16 = [bigEndian](const std::uint8_t* p) { return bigEndian ? be16(p) : le16(p); };
-    auto u32 = [bigEndian](const std::uint8_t* p) { return bigEndian ? be32(p) : le32(p); };
     std::uint8_t h[8];
     in.seek(0);
     if (!in.read(h, sizeof h)) return SIZE{0, 0};
-    in.seek(u32(h + 4));
+    in.seek(tiffNumber(h + 4, 4, bigEndian));
     std::uint8_t count[2];
     if (!in.read(count, 2)) return SIZE{0, 0};
-    std::uint64_t width = 0, height = 0, tileWidth = 0, tileLength = 0;
-    for (std::uint32_t i = u16(count); i > 0; --i) {
+    enum { Width, Length, TileWidth, TileLength, Tags };
+    const std::uint64_t tags[Tags] = {256, 257, 322, 323};
+    std::uint32_t values[Tags] = {};
+    bool given[Tags] = {};
+    for (std::uint64_t i = tiffNumber(count, 2, bigEndian); i > 0; --i) {
         std::uint8_t entry[12];
         if (!in.read(entry, sizeof entry)) return SIZE{0, 0};
-        const std::uint32_t tag = u16(entry);
-        const std::uint32_t type = u16(entry + 2);
-        const std::uint64_t value = type == 3 ? u16(entry + 8) : type == 4 ? u32(entry + 8) : 0;
-        if (tag == 256) width = value;
-        if (tag == 257) height = value;
-        if (tag == 322) tileWidth = value;
-        if (tag == 323) tileLength = value;
+        const std::uint64_t* tag = std::find(tags, tags + Tags, tiffNumber(entry, 2, bigEndian));
+        if (tag == tags + Tags) continue;
+        const auto k = tag - tags;
+        if (given[k] || !tiffValue(in, bigEndian, entry, values[k])) return SIZE{0, 0};
+        given[k] = true;
     }
-    const SIZE picture = sizeOf(width, height);
-    if (picture.cx == 0 || tileWidth == 0 || tileLength == 0) return picture;
-    const SIZE tile = sizeOf(tileWidth, tileLength);
-    return tile.cx == 0 ? SIZE{0, 0} : atLeast(picture, tile);
+    const SIZE picture = sizeOf(values[Width], values[Length]);
+    if (picture.cx == 0) return picture;
+    const bool tiled = given[TileWidth] || given[TileLength];
+    const std::uint64_t width = tiled ? values[TileWidth] : values[Width];
+    const std::uint64_t rows = tiled ? values[TileLength] : values[Length];
+    constexpr std::uint64_t kWidestPixelBits = 64;
+    const std::uint64_t rowBits = kWidestPixelBits * width + 7;
+    if (width == 0 || rows == 0 || rowBits > UINT32_MAX || rowBits / 8 * rows > UINT32_MAX) return SIZE{0, 0};
+    return tiled ? atLeast(picture, sizeOf(width, rows)) : picture;
 }
 
 // Every entry of the directory, each by the header of the picture it points

@@ -21,7 +21,9 @@ struct ImageHeader {
     // For Raster: the largest width and height the file declares for any
     // picture in it (a GIF's screen and frames, an icon's entries, a TIFF's
     // first page and its tiles); {0, 0} when the header is cut short or says
-    // no usable size (a JPEG without a frame header, a GIF without an image).
+    // no usable size (a JPEG without a frame header, a GIF without an image,
+    // a TIFF whose tags the platform's decoder would read otherwise, or one
+    // whose tile or strip it could not count the bytes of).
     SIZE size = {0, 0};
 };
 
