@@ -12,15 +12,35 @@ norpa_build() {
   cmake --build "$build"
 }
 
-# Starts Xvfb on a free display of the given size (WIDTHxHEIGHT), sets
+# Starts Xvfb on a free display of the given size (WIDTHxHEIGHT), with a
+# keyboard without modifier keys (norpa_keyboard_without_modifiers), sets
 # xvfb_pid and exports DISPLAY. scratch: a folder of the caller's.
+# -noreset keeps that keyboard when the display's last client goes.
 norpa_start_display() {
   local size=$1 scratch=$2
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$scratch/display" >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
   [ -s "$scratch/display" ] || { echo "Xvfb did not start" >&2; return 1; }
   export DISPLAY=":$(head -n1 "$scratch/display")"
+  norpa_keyboard_without_modifiers || { echo "the display's keyboard could not be set" >&2; return 1; }
+}
+
+# Programs under Wine are given keys through the system's input queue,
+# below the display, so the display's keyboard never holds them. Wine sets
+# its Ctrl, Shift and Alt to what the display's keyboard holds whenever one
+# of its windows gets the display's focus or pointer: a Ctrl held by a test
+# while a program it had just started took the focus was let go under it,
+# and the hot key it was pressing never came. Without those keys on the
+# display's keyboard Wine leaves them to the input queue.
+norpa_keyboard_without_modifiers() {
+  local keys='LCTL|RCTL|LFSH|RTSH|LALT|RALT' key replace=""
+  for key in ${keys//|/ }; do
+    replace+=" replace key <$key> { [ NoSymbol ] };"
+  done
+  setxkbmap -print | sed -E "s/(xkb_symbols[^}]*)\}/\1$replace }/" | xkbcomp -w 0 - "$DISPLAY" || return 1
+  # What the display holds now, each of those keys without a symbol.
+  [ "$(xkbcomp -xkb "$DISPLAY" - 2>/dev/null | grep -E "key <($keys)>" | grep -c '\[ *NoSymbol *\]')" = 6 ]
 }
 
 # The set-up of scripts that run the tests' programs: everything built, a

@@ -18,7 +18,7 @@ trap 'printf "[setup] failed at line %s: %s\n" "$LINENO" "$BASH_COMMAND" >&2' ER
 
 packages=(
   mingw-w64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick
+  wine wine64 fonts-wine xvfb x11-xkb-utils xdotool x11-utils imagemagick
   cmake ninja-build make libboost-dev googletest python3 dpkg-dev
   fonts-wqy-microhei
 )

@@ -4,9 +4,11 @@
 // server received, the registry, the client id file, the upload history
 // and the temporary copy are checked afterwards.
 #include "common/image_codecs.h"
+#include "common/runner_protocol.h"
 #include "editor/app/main_frame.h"
 #include "editor/resource.h"
 #include "editor/upload/client_id.h"
+#include "editor/upload/upload_stage.h"
 #include "editor/view/paint_view.h"
 #include "httpclient/client.h"
 #include "kesh/file.h"
@@ -124,6 +126,44 @@ private:
     bool running_ = false;
 };
 DialogScripts* DialogScripts::active_ = nullptr;
+
+// Presses Cancel in the progress dialog once the dialog has shown the first
+// report of the image going out, while the worker still waits for the
+// dialog's answer to it: the worker is held between two steps of the body,
+// so the cancel comes before the body's end however the threads run (a
+// script that watches the dialog from its timer races the worker through
+// the rest of a small body).
+class CancelAtFirstProgress {
+public:
+    CancelAtFirstProgress() : hook_(SetWindowsHookExW(WH_CALLWNDPROCRET, &Answered, nullptr, GetCurrentThreadId()))
+    {
+        active_ = this;
+    }
+    ~CancelAtFirstProgress()
+    {
+        UnhookWindowsHookEx(hook_);
+        active_ = nullptr;
+    }
+    CancelAtFirstProgress(const CancelAtFirstProgress&) = delete;
+    CancelAtFirstProgress& operator=(const CancelAtFirstProgress&) = delete;
+
+private:
+    static LRESULT CALLBACK Answered(int code, WPARAM w, LPARAM l)
+    {
+        const CWPRETSTRUCT* sent = reinterpret_cast<const CWPRETSTRUCT*>(l);
+        if (code == HC_ACTION && active_ && !active_->pressed_ && sent->message == WM_RUNNER_STAGE &&
+            sent->wParam == kStagePostProgress) {
+            active_->pressed_ = true;
+            Click(sent->hwnd, IDCANCEL);
+        }
+        return CallNextHookEx(nullptr, code, w, l);
+    }
+
+    static CancelAtFirstProgress* active_;
+    HHOOK hook_;
+    bool pressed_ = false;
+};
+CancelAtFirstProgress* CancelAtFirstProgress::active_ = nullptr;
 
 class StoreToServerTest : public ::testing::Test {
 protected:
@@ -449,15 +489,12 @@ TEST_F(StoreToServerTest, HostileServersEndTheUploadWithTheirMessageAndThePictur
             {kFormatCaption, Press(IDOK)},
             // The description is offered again after the failure: no more.
             {kInputCaption, [&](HWND d) { ++inputs == 1 ? describe(d) : Click(d, IDCANCEL); }},
-            {kProgressCaption,
-             [&](HWND d) {
-                 if (!c.cancel)
-                     return;
-                 uploadtest::PumpUntil([&] { return !viewtest::ItemText(d, IDC_UPLOAD_BYTES).empty(); });
-                 Click(d, IDCANCEL);
-             }},
         });
+        std::unique_ptr<CancelAtFirstProgress> cancel;
+        if (c.cancel)
+            cancel = std::make_unique<CancelAtFirstProgress>();
         frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_TO_SERVER, 0);
+        cancel.reset();
 
         EXPECT_EQ((std::vector<std::wstring>{kFormatCaption, kInputCaption, kProgressCaption, kInputCaption}),
                   scripts.seen)

@@ -508,6 +508,7 @@ void PressKeys(std::initializer_list<WORD> keys)
         input.type = INPUT_KEYBOARD;
         input.ki.wVk = key;
         SendOne(input);
+        HandPace();
     }
     for (auto it = keys.end(); it != keys.begin();) {
         --it;

@@ -170,7 +170,8 @@ void MouseButton(bool down);
 // The moves wait until the window pressed has taken the mouse: before that
 // the system hands them to whatever window lies under them.
 void Drag(POINT from, POINT to, int steps = 8);
-// Presses the keys in order and releases them in the opposite order.
+// Presses the keys in order, a hand's pace apart as a person holds Ctrl
+// before the key it goes with, and releases them in the opposite order.
 void PressKeys(std::initializer_list<WORD> keys);
 // Types text character by character, as an input method hands it over.
 void TypeText(const std::wstring& text);
