@@ -104,21 +104,41 @@ SIZE pngSize(ByteSource& in, std::uint64_t at)
     return sizeOf(be32(h + 16), be32(h + 20));
 }
 
-// The file header, then the DIB header: the old 12-byte form with 16-bit
-// sides, or one of 40 bytes and more with 32-bit signed ones (a negative
-// height is a top-down picture).
+// A DIB header's sides at offset as the decoder reads them, in a BMP and
+// in an icon alike: the old 12-byte form with 16-bit sides, or one of 40
+// bytes and more with 32-bit signed ones; the height as its magnitude (a
+// negative one is a top-down picture). False when there is no header of
+// either form there.
+bool dibSides(ByteSource& in, std::uint64_t offset, std::int64_t& width, std::int64_t& height)
+{
+    std::uint8_t h[12];
+    in.seek(offset);
+    if (!in.read(h, sizeof h)) return false;
+    const std::uint32_t headerSize = le32(h);
+    if (headerSize == 12) {
+        width = le16(h + 4);
+        height = le16(h + 6);
+    } else if (headerSize >= 40) {
+        width = static_cast<std::int32_t>(le32(h + 4));
+        height = static_cast<std::int32_t>(le32(h + 8));
+    } else {
+        return false;
+    }
+    height = height < 0 ? -height : height;
+    return true;
+}
+
+// The DIB header after the file header. The decoder and GDI+ count a row's
+// bytes in 32 bits, and GDI+ makes pictures of several kinds 32-bit (16-bit
+// ones with masks among them): from 2^27 pixels wide that count wraps to
+// next to nothing and the decoder writes the row past a buffer sized so,
+// from 2^26 it is negative; a BMP that wide is refused.
 SIZE bmpSize(ByteSource& in)
 {
-    std::uint8_t h[26];
-    in.seek(0);
-    if (!in.read(h, sizeof h)) return SIZE{0, 0};
-    const std::uint32_t dibSize = le32(h + 14);
-    if (dibSize == 12) return sizeOf(le16(h + 18), le16(h + 20));
-    if (dibSize < 40) return SIZE{0, 0};
-    const std::int32_t width = static_cast<std::int32_t>(le32(h + 18));
-    const std::int32_t height = static_cast<std::int32_t>(le32(h + 22));
-    if (width <= 0) return SIZE{0, 0};
-    return sizeOf(static_cast<std::uint64_t>(width), height < 0 ? -static_cast<std::int64_t>(height) : height);
+    constexpr std::int64_t kTooWide = 1 << 26;
+    std::int64_t width = 0, height = 0;
+    if (!dibSides(in, 14, width, height) || width <= 0 || width >= kTooWide) return SIZE{0, 0};
+    return sizeOf(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
 }
 
 // Sub-blocks up to and with the empty one; false when the file ends first.
@@ -283,7 +303,8 @@ SIZE tiffSize(ByteSource& in, bool bigEndian)
 
 // Every entry of the directory, each by the header of the picture it points
 // to (a PNG, or a DIB whose height counts the mask too), or by its own bytes
-// (0 meaning 256) when that header cannot be read.
+// (0 meaning 256) when that header cannot be read, is of neither DIB form
+// or says no usable size: the decoder fails on such an entry too.
 SIZE icoSize(ByteSource& in)
 {
     std::uint8_t h[6];
@@ -296,13 +317,9 @@ SIZE icoSize(ByteSource& in)
         if (!in.read(entry, sizeof entry)) return SIZE{0, 0};
         const std::uint64_t offset = le32(entry + 12);
         SIZE picture = pngSize(in, offset);
-        std::uint8_t dib[12];
-        in.seek(offset);
-        if (picture.cx == 0 && in.read(dib, sizeof dib) && le32(dib) >= 40) {
-            const std::int32_t width = static_cast<std::int32_t>(le32(dib + 4));
-            const std::int32_t height = static_cast<std::int32_t>(le32(dib + 8));
-            picture = sizeOf(width > 0 ? width : 0, height > 0 ? height / 2 : 0);
-        }
+        std::int64_t width = 0, height = 0;
+        if (picture.cx == 0 && dibSides(in, offset, width, height))
+            picture = sizeOf(width > 0 ? static_cast<std::uint64_t>(width) : 0, static_cast<std::uint64_t>(height / 2));
         if (picture.cx == 0) picture = sizeOf(entry[0] ? entry[0] : 256, entry[1] ? entry[1] : 256);
         size = atLeast(size, picture);
     }
