@@ -16,10 +16,10 @@
 // The host is ASCII letters, digits, '-' and '.', or an IPv6 literal in
 // brackets, or those mixed with letters, marks and decimal digits
 // (kHostLetters) in a name that IdnToAscii turns into ASCII letters,
-// digits, '-' and '.': no lookalike of '/' or '.' in it. Nothing is encoded: any other address is
-// at most shown. A server must not make a program run a file or a script,
-// pass the browser arguments of its own, nor overflow what the shell
-// copies the address into.
+// digits, '-' and '.': no lookalike of '/' or '.' in it. Nothing is
+// encoded: any other address is at most shown. A server must not make a
+// program run a file or a script, pass the browser arguments of its own,
+// nor overflow what the shell copies the address into.
 bool IsOpenableAddress(const kesh::String& address);
 
 // The server's page addresses are a few dozen characters; the shell's
